@@ -2,6 +2,7 @@
 // the touches to compare, and what the command line writes for a touch.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -51,13 +52,24 @@ export function touchFiles() {
   return { files, leftOut };
 }
 
-// What the command line writes for the touch on standard input.
+// What the command line writes for the touch on standard input. The touch is given as a file, not
+// through a pipe: a run that reads none of it (--help, an unknown option) may end before a pipe is
+// written, and the write then fails.
 export function commandLine(bytes, args = []) {
-  const run = spawnSync(program, args, { input: bytes, maxBuffer: 1 << 30 });
-  if (run.error) {
-    throw run.error;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'sixes-touch-'));
+  const file = path.join(folder, 'touch');
+  fs.writeFileSync(file, bytes);
+  const input = fs.openSync(file, 'r');
+  try {
+    const run = spawnSync(program, args, { stdio: [input, 'pipe', 'pipe'], maxBuffer: 1 << 30 });
+    if (run.error) {
+      throw run.error;
+    }
+    return { stdout: run.stdout, stderr: run.stderr, status: run.status };
+  } finally {
+    fs.closeSync(input);
+    fs.rmSync(folder, { recursive: true });
   }
-  return { stdout: run.stdout, stderr: run.stderr, status: run.status };
 }
 
 // A file a person can type: text whose characters all have a key or are typed as text, with no

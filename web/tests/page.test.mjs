@@ -348,8 +348,13 @@ describe('safety and a long proof', () => {
   });
 
   test('takes keystrokes while ten million changes are proved', async () => {
+    // The ten-million-change touch of the benchmarks rung on 20 bells: the same 10,223,624
+    // changes, whose rows above 16 bells take the table of whole rows, so that the proof lasts
+    // seconds in the page. On 16 bells it is over in a fifth of a second, sooner than a test can
+    // be sure to type into it.
     const file = path.join(root, 'bench', 'touches', 'sixteen-10m.touch');
-    const touch = fs.readFileSync(file, 'utf8');
+    const touch = fs.readFileSync(file, 'utf8').replace(/^#16 /, '#20 ');
+    assert.ok(touch.startsWith('#20 '));
     const page = await openPage();
     await typeTouch(page, touch);
     await page.waitForFunction(() => document.body.dataset.state === 'proving', null, { timeout: 10000 });
