@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "proof/LargePages.h"
+#include "proof/LargeArrays.h"
 
 namespace {
 

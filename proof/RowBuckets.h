@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "proof/LargePages.h"
+#include "proof/LargeArrays.h"
 #include "proof/ProofEntry.h"
 #include "rows/RowKey.h"
 

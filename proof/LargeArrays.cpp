@@ -1,4 +1,4 @@
-#include "proof/LargePages.h"
+#include "proof/LargeArrays.h"
 
 #include <cstdlib>
 #include <new>
@@ -33,9 +33,11 @@ void* AllocateLarge(std::size_t bytes) {
     if (memory == MAP_FAILED) {
       throw std::bad_alloc();
     }
-#if defined(MADV_HUGEPAGE)
-    (void)madvise(memory, bytes, MADV_HUGEPAGE);  // only advice: small pages serve as well
-#endif
+    // No advice to use large pages. They save a little work of the processor when the memory
+    // was freed by the same program just before, but on a virtual machine whose host takes freed
+    // memory back, a large page handed out afresh costs far more to clear than the small pages
+    // it replaces: a run of ten million changes after another program had freed its memory took
+    // 0.34 s with them and 0.15 s without.
 #endif
   } else {
     memory = std::aligned_alloc(pageBytes, (bytes + pageBytes - 1) / pageBytes * pageBytes);
